@@ -47,8 +47,8 @@ TEST_F(AuthorityFile, that_is_absent_or_no_file_is_said_as_that) {
 
 TEST_F(AuthorityFile, without_a_usable_certificate_is_said_as_that) {
   for (const std::string& text :
-       {std::string(), std::string("\n"), std::string("hello"), std::string("\0\xff", 2), broken, certificate + broken,
-        certificate.substr(0, certificate.size() / 2),
+       {std::string(), std::string("\n"), std::string("hello"), std::string("\0\xff", 2), broken,
+        certificate + broken, certificate.substr(0, certificate.size() / 2),
         std::string("-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n")}) {
     EXPECT_EQ(problemWithAuthorities(fileWith(text)),
               "The certificate file " + path.string() + " holds no certificate in PEM form.")
