@@ -201,21 +201,21 @@ TEST_F(CurlHttpSessionTest, every_method_goes_out_as_named) {
   }
 }
 
-TEST_F(CurlHttpSessionTest, a_path_goes_out_as_it_is) {
+TEST_F(CurlHttpSessionTest, a_path_is_sent_unchanged) {
   Requests requests;
   const RawServer server(requests.answering(httpResponse(200, "")));
   fetch(get(server.url("/a/../b/./c//d?x=%2F&y=;")));
   EXPECT_THAT(requests.all(), ElementsAre(StartsWith("GET /a/../b/./c//d?x=%2F&y=; HTTP/1.1\r\n")));
 }
 
-TEST_F(CurlHttpSessionTest, name_and_password_in_a_url_go_nowhere) {
+TEST_F(CurlHttpSessionTest, user_name_and_password_in_a_url_are_not_sent) {
   Requests requests;
   const RawServer server(requests.answering(httpResponse(200, "")));
   fetch(get("http://user:secret@127.0.0.1:" + std::to_string(server.port()) + "/"));
   EXPECT_THAT(requests.all(), ElementsAre(Not(HasSubstr("Authorization"))));
 }
 
-TEST_F(CurlHttpSessionTest, a_header_that_would_smuggle_in_another_does_not_go_out) {
+TEST_F(CurlHttpSessionTest, a_header_with_a_line_break_is_not_sent) {
   Requests requests;
   const RawServer server(requests.answering(httpResponse(200, "")));
   HttpRequest request = get(server.url("/"));
@@ -227,7 +227,7 @@ TEST_F(CurlHttpSessionTest, a_header_that_would_smuggle_in_another_does_not_go_o
               UnorderedElementsAre(StartsWith("GET "), StartsWith("Host: "), "X-Empty:"));
 }
 
-TEST_F(CurlHttpSessionTest, a_proxy_of_the_environment_is_not_asked_for_this_machine) {
+TEST_F(CurlHttpSessionTest, a_proxy_is_not_used_for_this_machine) {
   const ScopedEnvironment forHttp("http_proxy", "http://127.0.0.1:1");
   const ScopedEnvironment forAll("all_proxy", "http://127.0.0.1:1");
   const RawServer server(answering(httpResponse(200, "direct")));
@@ -236,7 +236,7 @@ TEST_F(CurlHttpSessionTest, a_proxy_of_the_environment_is_not_asked_for_this_mac
 
 // Permitted targets
 
-TEST_F(CurlHttpSessionTest, a_text_that_is_no_url_of_http_is_refused) {
+TEST_F(CurlHttpSessionTest, a_text_that_is_not_an_http_url_is_refused) {
   const auto refusal = [this](const std::string& url) { return kindOf(fetch(get(url))); };
   for (const char* url : {"", "h ttp://127.0.0.1/", "http://127.0.0.1/\n", "https://", "https:///x",
                           "https:abc", "http://127.0.0.1:99999/", "http://127.0.0.1:x/", "https://[::1/"}) {
@@ -248,7 +248,7 @@ TEST_F(CurlHttpSessionTest, a_text_that_is_no_url_of_http_is_refused) {
   }
 }
 
-TEST_F(CurlHttpSessionTest, plain_http_leaves_this_machine_for_nobody) {
+TEST_F(CurlHttpSessionTest, plain_http_never_leaves_this_machine) {
   for (const char* host :
        {"example.com", "10.0.0.1", "128.0.0.1", "0.0.0.0", "127.0.0.1.example.com", "localhost.example",
         "[::ffff:127.0.0.1]", "[::2]", "[::]", "127.0.0.1@example.com", "2130706434.example"}) {
@@ -324,7 +324,7 @@ TEST_F(CurlHttpSessionTest, the_token_does_not_follow_to_another_host_or_port) {
   EXPECT_THAT(requests.all(), Each(Not(HasSubstr("Bearer"))));
 }
 
-TEST_F(CurlHttpSessionTest, the_token_does_not_come_back_after_a_turn_over_another_host) {
+TEST_F(CurlHttpSessionTest, the_token_is_not_sent_again_after_a_redirect_over_another_host) {
   Requests requests;
   std::string back;
   const RawServer other([&](RawConnection& connection) {
@@ -357,7 +357,7 @@ TEST_F(CurlHttpSessionTest, sixteen_redirects_are_followed_and_a_loop_is_not) {
   EXPECT_THAT(requests.all(), SizeIs(17 + 17));
 }
 
-TEST_F(CurlHttpSessionTest, a_redirect_leads_nowhere_that_a_request_could_not_go) {
+TEST_F(CurlHttpSessionTest, a_redirect_to_a_forbidden_url_is_not_followed) {
   const auto outcome = [this](const std::string& location) {
     const RawServer server(answering(httpResponse(302, "", "Location: " + location + "\r\n")));
     return kindOf(fetch(get(server.url("/"))));
@@ -369,7 +369,7 @@ TEST_F(CurlHttpSessionTest, a_redirect_leads_nowhere_that_a_request_could_not_go
   EXPECT_EQ(outcome("http://[bad/"), Kind::badURL);
 }
 
-TEST_F(CurlHttpSessionTest, an_answer_without_a_place_to_go_is_an_answer) {
+TEST_F(CurlHttpSessionTest, a_redirect_without_a_location_is_an_answer) {
   for (const auto& [status, headers] :
        {std::pair(302, ""), std::pair(301, "Location:\r\n"), std::pair(300, "Location: /x\r\n"),
         std::pair(304, "Location: /x\r\n")}) {
@@ -391,7 +391,7 @@ TEST_F(CurlHttpSessionTest, interim_answers_are_not_the_answer) {
   EXPECT_EQ(result.data, "made");
 }
 
-TEST_F(CurlHttpSessionTest, an_answer_carries_its_own_time_where_it_says_one) {
+TEST_F(CurlHttpSessionTest, an_answer_carries_the_date_of_its_header) {
   const auto dateOf = [this](const std::string& headers) {
     return fetchFrom(sending("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n" + headers + "\r\n")).response->date;
   };
@@ -411,7 +411,7 @@ TEST_F(CurlHttpSessionTest, a_chunked_answer_and_one_that_ends_with_the_connecti
   EXPECT_EQ(fetchFrom(sending("HTTP/1.0 200 OK\r\n\r\nabc")).data, "abc");
 }
 
-TEST_F(CurlHttpSessionTest, an_answer_of_the_limit_is_taken_and_one_byte_more_is_not) {
+TEST_F(CurlHttpSessionTest, an_answer_at_the_limit_is_accepted_and_one_byte_more_is_not) {
   const DataTaskResult whole = fetchFrom(sending(httpResponse(200, std::string(sizeLimit, 'x'))));
   ASSERT_TRUE(whole.data);
   EXPECT_EQ(whole.data->size(), sizeLimit);
@@ -419,7 +419,7 @@ TEST_F(CurlHttpSessionTest, an_answer_of_the_limit_is_taken_and_one_byte_more_is
             Kind::badServerResponse);
 }
 
-TEST_F(CurlHttpSessionTest, what_never_ends_ends_at_the_limit) {
+TEST_F(CurlHttpSessionTest, an_endless_answer_ends_at_the_limit) {
   const std::string block(65536, 'x');
   EXPECT_EQ(kindOf(fetchFrom(sendingForEver("HTTP/1.1 200 OK\r\n\r\n", block))), Kind::badServerResponse);
   EXPECT_EQ(kindOf(fetchFrom(sendingForEver("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
@@ -432,7 +432,7 @@ TEST_F(CurlHttpSessionTest, what_never_ends_ends_at_the_limit) {
             Kind::badServerResponse);
 }
 
-TEST_F(CurlHttpSessionTest, what_is_no_http_is_a_bad_answer) {
+TEST_F(CurlHttpSessionTest, an_answer_that_is_not_http_is_a_bad_answer) {
   for (const std::string& bytes : {"hello\r\n"s, "\0\1\2\3\xff"s, "HTTP/9.9 200 OK\r\n\r\n"s,
                                    "HTTP/1.1 abc\r\n\r\n"s, "ICY 200 OK\r\n\r\n"s, "<html></html>"s}) {
     EXPECT_EQ(kindOf(fetchFrom(sending(bytes))), Kind::badServerResponse) << bytes;
@@ -454,7 +454,7 @@ TEST_F(CurlHttpSessionTest, a_connection_that_ends_too_early_is_lost) {
             Kind::networkConnectionLost);
 }
 
-TEST_F(CurlHttpSessionTest, more_than_was_announced_does_not_reach_the_next_answer) {
+TEST_F(CurlHttpSessionTest, surplus_bytes_do_not_reach_the_next_answer) {
   const DataTaskResult result = fetchFrom(
       sendingAndWaiting("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc" + httpResponse(500, "smuggled")));
   EXPECT_EQ(result.data, "abc");
@@ -487,7 +487,7 @@ TEST_F(CurlHttpSessionTest, an_answer_may_take_longer_than_the_time_out_while_it
   EXPECT_FALSE(kindOf(fetch(impatient(get(server.url("/")), 2))));
 }
 
-TEST(CurlHttpSession, a_dribble_without_end_times_out_at_last) {
+TEST(CurlHttpSession, an_endless_slow_answer_times_out) {
   CurlHttpSession::Options options;
   options.longestTransfer = std::chrono::seconds(1);
   CurlHttpSession session(options);
@@ -500,7 +500,7 @@ TEST(CurlHttpSession, a_dribble_without_end_times_out_at_last) {
   EXPECT_EQ(kindOf(fetch(session, get(server.url("/")))), Kind::timedOut);
 }
 
-TEST(CurlHttpSession, a_name_that_nobody_knows_and_a_device_without_network_are_told_apart) {
+TEST(CurlHttpSession, an_unknown_host_is_told_from_a_missing_network) {
   const std::string unknown = "https://" + std::string(70, 'a') + "/";  // a label longer than DNS allows
   for (const auto& [hasNetwork, kind] :
        {std::pair(true, Kind::cannotFindHost), std::pair(false, Kind::notConnectedToInternet)}) {
@@ -511,7 +511,7 @@ TEST(CurlHttpSession, a_name_that_nobody_knows_and_a_device_without_network_are_
   }
 }
 
-TEST(CurlHttpSession, without_a_network_a_refused_loopback_port_is_still_just_refused) {
+TEST(CurlHttpSession, without_a_network_a_refused_loopback_port_is_reported_as_refused) {
   CurlHttpSession::Options options;
   options.hasNetwork = [] { return false; };
   CurlHttpSession session(options);
@@ -523,7 +523,7 @@ TEST(CurlHttpSession, without_a_network_a_refused_loopback_port_is_still_just_re
   EXPECT_EQ(kindOf(fetch(session, get(url))), Kind::cannotConnectToHost);
 }
 
-TEST(CurlHttpSession, sees_that_a_namespace_without_interfaces_has_no_network) {
+TEST(CurlHttpSession, reports_no_network_in_a_namespace_without_interfaces) {
   std::optional<bool> hasNetwork;
   std::optional<Kind> kind;
   std::thread([&] {
@@ -582,7 +582,7 @@ TEST_F(CurlHttpSessionTest, a_hundred_requests_at_once_are_all_answered_over_a_f
   EXPECT_LE(server.connections(), 6);
 }
 
-TEST_F(CurlHttpSessionTest, a_server_that_hangs_holds_up_nobody_else) {
+TEST_F(CurlHttpSessionTest, a_hanging_server_does_not_delay_other_requests) {
   const RawServer mute([](RawConnection& connection) { connection.waitForClose(); });
   const RawServer server(answering(httpResponse(200, "fine")));
   const auto answered = std::make_shared<std::atomic<bool>>(false);  // the session outlives the test's locals
@@ -593,7 +593,7 @@ TEST_F(CurlHttpSessionTest, a_server_that_hangs_holds_up_nobody_else) {
   EXPECT_FALSE(*answered);
 }
 
-TEST(CurlHttpSession, its_end_cancels_each_request_under_way_once_whatever_its_stage) {
+TEST(CurlHttpSession, its_destructor_cancels_each_pending_request_once) {
   std::latch arrived(6);
   const RawServer mute([&](RawConnection& connection) {
     connection.readRequest();
@@ -634,7 +634,7 @@ std::vector<bool> inheritedConnections() {
   return inherited;
 }
 
-TEST_F(CurlHttpSessionTest, no_connection_is_inherited_by_programs_that_this_one_starts) {
+TEST_F(CurlHttpSessionTest, no_connection_is_inherited_by_child_processes) {
   const RawServer server(answering(httpResponse(200, "")));
   fetch(get(server.url("/")));
   EXPECT_THAT(inheritedConnections(),
@@ -646,7 +646,7 @@ std::size_t openFiles() {
   return static_cast<std::size_t>(std::distance(begin(files), end(files)));
 }
 
-TEST(CurlHttpSession, leaves_no_file_open_whatever_its_requests_met) {
+TEST(CurlHttpSession, leaves_no_file_open_after_any_result) {
   const RawServer server([](RawConnection& connection) {
     connection.readRequest();
     connection.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc");
@@ -709,7 +709,7 @@ TEST_F(CurlHttpSessionTlsTest, a_certificate_for_another_host_is_refused) {
             std::optional<Error>(TransportError{Kind::serverCertificateUntrusted, "127.0.0.1"}));
 }
 
-TEST_F(CurlHttpSessionTlsTest, a_certificate_out_of_its_time_is_refused) {
+TEST_F(CurlHttpSessionTlsTest, an_expired_or_future_certificate_is_refused) {
   using std::chrono::hours;
   for (const auto& [from, to] : {std::pair(hours(-48), hours(-24)), std::pair(hours(24), hours(48))}) {
     const TlsContext tls = authority.contextFor({.validFrom = from, .validTo = to});
@@ -717,7 +717,7 @@ TEST_F(CurlHttpSessionTlsTest, a_certificate_out_of_its_time_is_refused) {
   }
 }
 
-TEST_F(CurlHttpSessionTlsTest, a_server_that_speaks_no_tls_fails_as_such) {
+TEST_F(CurlHttpSessionTlsTest, a_server_without_tls_is_a_tls_error) {
   const RawServer server([](RawConnection& connection) { connection.send("HTTP/1.1 200 OK\r\n\r\n"); });
   CurlHttpSession session(options);
   EXPECT_EQ(kindOf(fetch(session, get("https://localhost:" + std::to_string(server.port()) + "/"))),
@@ -734,7 +734,7 @@ TEST_F(CurlHttpSessionTlsTest, old_versions_of_tls_are_refused) {
   EXPECT_EQ(fetchFrom(tls.get()).data, "secret");
 }
 
-TEST_F(CurlHttpSessionTlsTest, a_missing_list_of_authorities_trusts_nobody) {
+TEST_F(CurlHttpSessionTlsTest, without_authorities_no_server_is_trusted) {
   options.extraCaFile.clear();
   options.caDirectory = (directory.path() / "missing").string();
   options.caFile = (directory.path() / "missing.pem").string();
@@ -784,7 +784,7 @@ TEST_F(CurlHttpSessionTlsTest, http_2_is_offered) {
   EXPECT_THAT(offered, HasSubstr("\2h2"));
 }
 
-TEST_F(CurlHttpSessionTlsTest, of_a_burst_to_one_host_the_first_goes_ahead_with_its_handshake) {
+TEST_F(CurlHttpSessionTlsTest, the_first_request_of_a_burst_to_a_host_connects_alone) {
   std::latch mayGreet(1);
   const TlsContext tls = authority.context();
   const RawServer slow(
@@ -821,7 +821,7 @@ TEST_F(CurlHttpSessionTlsTest, a_reset_in_the_middle_of_a_secure_answer_loses_th
   EXPECT_EQ(kindOf(fetch(session, get(server.url("/", "localhost")))), Kind::networkConnectionLost);
 }
 
-TEST_F(CurlHttpSessionTlsTest, a_secure_answer_without_its_end_can_not_pass_for_whole) {
+TEST_F(CurlHttpSessionTlsTest, a_truncated_secure_answer_is_not_accepted) {
   const TlsContext tls = authority.context();
   const RawServer server(
       [](RawConnection& connection) {
